@@ -13,6 +13,7 @@
 #include "common/utf8.h"
 #include "data/connection.h"
 #include "data/ini_file.h"
+#include "data/server_address.h"
 
 namespace quotaplan {
 namespace {
@@ -210,6 +211,46 @@ TEST_F(Configuration, AnSqliteFileOfAnotherSchemaIsRefusedAtOpen) {
                                      "\nIndirizzo errore: ADO_connConnectDB");
     }
 }
+
+struct AddressCase {
+    const char* name;
+    const char* address;
+    bool server;
+    const char* message;  // "Errore: <address>" with its passwords blanked
+};
+
+class ArchiveAddress : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(ArchiveAddress, IsAServerOrAFileAndNeverShowsItsPassword) {
+    const auto& c = GetParam();
+    EXPECT_EQ(IsServerAddress(c.address), c.server);
+    EXPECT_EQ(LocationOfAddress(c.address).conninfo.empty(), !c.server);
+    EXPECT_EQ(WithoutPassword(std::string("Errore: ") + c.address, c.address), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, ArchiveAddress,
+    ::testing::Values(
+        AddressCase{"KeyValue", "host=127.0.0.1 port=5432 dbname=archivio user=quotaplan", true,
+                    "Errore: host=127.0.0.1 port=5432 dbname=archivio user=quotaplan"},
+        AddressCase{"KeyValueWithPassword", "host=server password=Segreta99 dbname=archivio",
+                    true, "Errore: host=server password=*** dbname=archivio"},
+        AddressCase{"QuotedPasswordWithBlanks", " dbname = archivio password = 'due parole'",
+                    true, "Errore:  dbname = archivio password = '***'"},
+        AddressCase{"Uri", "postgresql://anna@server/archivio", true,
+                    "Errore: postgresql://anna@server/archivio"},
+        AddressCase{"UriInCapitals", "POSTGRESQL://anna:Segreta99@server/archivio", true,
+                    "Errore: POSTGRESQL://anna:***@server/archivio"},
+        AddressCase{"ShortUriMixedCase", "Postgres://server/archivio?password=Segreta99&x=1",
+                    true, "Errore: Postgres://server/archivio?password=***&x=1"},
+        AddressCase{"File", "/home/anna/Quotaplan.mdb", false, "Errore: /home/anna/Quotaplan.mdb"},
+        AddressCase{"FileNamedLikeAnAddress", "./host=server.mdb", false,
+                    "Errore: ./host=server.mdb"},
+        AddressCase{"RelativeFile", "copie/archivio.mdb", false, "Errore: copie/archivio.mdb"},
+        AddressCase{"EqualsWithoutAKey", "=archivio.mdb", false, "Errore: =archivio.mdb"},
+        AddressCase{"KeyStartingWithADigit", "2024=archivio.mdb", false,
+                    "Errore: 2024=archivio.mdb"}),
+    [](const ::testing::TestParamInfo<AddressCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace quotaplan
